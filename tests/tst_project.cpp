@@ -48,8 +48,8 @@ bool check(int status)
 
 // The repository of a tool released twice: its author in the repository's
 // settings, a first commit, two version tags and a nightly one, a remote
-// on GitHub.
-bool makeRepository(const QString &folder)
+// named origin.
+bool makeRepository(const QString &folder, const QString &origin)
 {
     git_repository *repository = nullptr;
     git_config *config = nullptr;
@@ -70,7 +70,7 @@ bool makeRepository(const QString &folder)
                 && check(git_object_lookup(&commit, repository, &commitId, GIT_OBJECT_COMMIT));
     for (const char *name : {"v1.4.2", "v1.3.0", "nightly"})
         made = made && check(git_tag_create_lightweight(&tagId, repository, name, commit, false));
-    made = made && check(git_remote_create(&remote, repository, "origin", "git@github.com:ann/tidyclip.git"));
+    made = made && check(git_remote_create(&remote, repository, "origin", origin.toUtf8()));
     git_remote_free(remote);
     git_object_free(commit);
     git_tree_free(tree);
@@ -106,13 +106,13 @@ private:
 
 void TestProject::facts_data()
 {
-    QTest::addColumn<bool>("repository");
+    QTest::addColumn<QString>("origin");  // empty: no repository
     QTest::addColumn<QStringList>("files");  // name, then content, in turn; "/" content: a folder
     QTest::addColumn<QStringList>("expected");
 
     const QString mitText = QString::fromLatin1(mit).replace("\n", "\r\n").trimmed();
     QTest::newRow("git, CMake, MIT")
-        << true
+        << "git@github.com:ann/tidyclip.git"
         << QStringList{"CMakeLists.txt",
                        "cmake_minimum_required(VERSION 3.21) # project(wrong)\n"
                        "#[[ project(wrong VERSION 0.1) ]]\n"
@@ -132,8 +132,36 @@ void TestProject::facts_data()
                        "licence = MIT (LICENSE)",
                        "licence text = " + mitText + " (LICENSE)"};
 
+    // Remotes reached over ssh or with a password give their web page alone;
+    // the common licences by their own words.
+    const QStringList gitFacts{"version = 1.4.2 (git)", "web site = https://gitlab.example.org/ann/tidyclip (git)",
+                               "author = Ann Example (git)", "e-mail = ann@example.org (git)"};
+    const QString apache = "Apache License\n   Version 2.0, January 2004", isc = "Permission to use, copy, modify, "
+        "and/or distribute this software for any purpose with or without fee is hereby granted, provided that the "
+        "above copyright notice and this permission notice appear in all copies.";
+    const QString unlicense = "This is free and unencumbered software released into the public domain.";
+    QTest::newRow("ssh remote") << "ssh://git@gitlab.example.org:2222/ann/tidyclip.git/"
+                                << QStringList{"LICENSE.txt", apache, "LICENCE", isc, "COPYING.md", unlicense}
+                                << gitFacts + QStringList{"licence = Apache-2.0 (LICENSE.txt)", "licence = ISC (LICENCE)",
+                                                          "licence = Unlicense (COPYING.md)",
+                                                          "licence text = Apache License\r\n   Version 2.0, January 2004 (LICENSE.txt)",
+                                                          "licence text = " + isc + " (LICENCE)",
+                                                          "licence text = " + unlicense + " (COPYING.md)"};
+    const QString gpl2 = "GNU GENERAL PUBLIC LICENSE Version 2, June 1991", mpl = "Mozilla Public License Version 2.0",
+                  lgpl3 = "GNU LESSER GENERAL PUBLIC LICENSE Version 3, 29 June 2007",
+                  bsd3 = "Redistribution and use in source and binary forms, with or without modification, are "
+                         "permitted. Neither the name of the copyright holder nor the names of its contributors may be "
+                         "used to endorse or promote products derived from this software.";
+    QTest::newRow("https remote with a password")
+        << "https://ann:secret@gitlab.example.org/ann/tidyclip"
+        << QStringList{"LICENSE", gpl2, "LICENSE.txt", mpl, "LICENCE", bsd3, "COPYING.md", lgpl3}
+        << gitFacts + QStringList{"licence = GPL-2.0 (LICENSE)", "licence = MPL-2.0 (LICENSE.txt)",
+                                  "licence = BSD-3-Clause (LICENCE)", "licence = LGPL-3.0 (COPYING.md)",
+                                  "licence text = " + gpl2 + " (LICENSE)", "licence text = " + mpl + " (LICENSE.txt)",
+                                  "licence text = " + bsd3 + " (LICENCE)", "licence text = " + lgpl3 + " (COPYING.md)"};
+
     QTest::newRow("Meson, Debian, Cargo, pyproject")
-        << false
+        << QString()
         << QStringList{"meson.build",
                        "# project('wrong')\nproject('tidyclip', 'c',\n  version : '1.4.2', # released\n"
                        "  license : ['MIT', 'Apache-2.0'], default_options : ['warning_level=3'])\n",
@@ -172,7 +200,7 @@ void TestProject::facts_data()
                        "licence = BSD-3-Clause (pyproject.toml)"};
 
     QTest::newRow("package.json, metainfo, licences")
-        << false
+        << QString()
         << QStringList{"package.json",
                        "{\n  \"name\": \"tidyclip\",\n  \"version\": \"1.4.2\",\n  \"homepage\": \"https://tidyclip.example\",\n"
                        "  \"author\": \"Ann Example <ann@example.org> (https://ann.example)\",\n  \"license\": \"ISC\"\n}\n",
@@ -218,7 +246,7 @@ void TestProject::facts_data()
     // A broken file says where, and gives nothing; a readme Velmora wrote is
     // offered, one written by hand is not.
     QTest::newRow("broken files, readmes")
-        << false
+        << QString()
         << QStringList{".git/HEAD", "ref: refs/heads/main\n", ".git/objects", "/", ".git/refs", "/",
                        ".git/config", "[core]\n\tbare = false\n[user\n",
                        "CMakeLists.txt", "cmake_minimum_required(VERSION 3.21)\nproject(tidyclip VERSION 1.4.2\n",
@@ -245,12 +273,12 @@ void TestProject::facts_data()
 
 void TestProject::facts()
 {
-    QFETCH(bool, repository);
+    QFETCH(QString, origin);
     QFETCH(QStringList, files);
     QFETCH(QStringList, expected);
 
     const QTemporaryDir folder;
-    QVERIFY(!repository || makeRepository(folder.path()));
+    QVERIFY(origin.isEmpty() || makeRepository(folder.path(), origin));
     for (qsizetype i = 0; i + 1 < files.size(); i += 2) {
         const QString path = folder.filePath(files[i]);
         QVERIFY(QDir().mkpath(files[i + 1] == "/" ? path : QFileInfo(path).path()));
